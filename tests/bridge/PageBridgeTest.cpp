@@ -1,8 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cctype>
+#include <cstdint>
 #include <functional>
+#include <limits>
 #include <map>
+#include <string_view>
 
 #include "bridge/PageBridge.h"
 #include "tests/bridge/BridgeTestSupport.h"
@@ -306,7 +310,7 @@ void PrintTo(const KeptCaptureCase& c, std::ostream* out) { *out << c.name; }
 
 class KeptCaptures : public PageBridgeTest, public ::testing::WithParamInterface<KeptCaptureCase> {};
 
-TEST_P(KeptCaptures, FailedCaptureLeavesTheEarlierFilesExact) {
+TEST_P(KeptCaptures, FailedCaptureLeavesTheEarlierFilesExactButCountsAsMissing) {
   const KeptCaptureCase& c = GetParam();
   CaptureFields first;
   first.index = "1";
@@ -332,7 +336,30 @@ TEST_P(KeptCaptures, FailedCaptureLeavesTheEarlierFilesExact) {
   }
   std::sort(present.begin(), present.end());
   EXPECT_EQ(present, names) << "no temporary is left behind";
-  EXPECT_EQ(Send(Query(1)).back(), "script img_send_indx_done(1,1)");
+
+  // The earlier 1.png is still there, but it is not the capture the page sent last.
+  const std::string failedLine = "log 최근 저장에 실패한 이미지 파일: C:\\velmoran_pose\\A01\\\\1.png";
+  EXPECT_EQ(Send(Query(1)),
+            (Effects{kTriggered, "log JSON successfully parsed.::C:\\velmoran_pose\\A01\\\\1.png", failedLine,
+                     "script img_send_indx_done(1,0)"}));
+  for (const char* name : {"2", "3", "4"}) {
+    WriteHostFile(HostPath(std::string("velmoran_pose/A01/") + name + ".png"), "png");
+  }
+  CaptureFields check;
+  check.callMode = "\"sendAllDataCall\"";
+  check.index = "4";
+  check.SavePath = "\"a01\"";  // the same folder, spelt otherwise
+  const Effects checked = Send(check.Message());
+  ASSERT_GE(checked.size(), 3u);
+  EXPECT_EQ((Effects{checked.end() - 3, checked.end()}),
+            (Effects{"log 최근 저장에 실패한 이미지 파일: C:\\velmoran_pose\\a01\\\\1.png", "log 1,",
+                     "script img_send_all_no(\"1,\")"}));
+
+  // Taken again and stored: counted again.
+  platform.files().SetDiskSpace(std::numeric_limits<std::uint64_t>::max());
+  std::filesystem::permissions(HostPath("velmoran_pose/A01/1.png"), std::filesystem::perms::owner_all);
+  EXPECT_EQ(Send(second.Message()).back(), "script img_send_indx_done(1,1)");
+  EXPECT_EQ(Send(check.Message()).back(), "script img_send_all_done(\"\")");
 }
 
 // clang-format off
@@ -422,7 +449,11 @@ INSTANTIATE_TEST_SUITE_P(
         RefusedCase{"filename", "\"3.png \"", "The name ends with a dot or a blank"},
         RefusedCase{"SavePath", "\"B02.\"", "The name ends with a dot or a blank"},
         RefusedCase{"SavePath", "\"B02 \\\\x\"", "The name ends with a dot or a blank"},
-        RefusedCase{"SavePath", "\"B02\\\\" + kLongFolder + "\"", "The folder path is too long"}),
+        RefusedCase{"SavePath", "\"B02\\\\" + kLongFolder + "\"", "The folder path is too long"},
+        // The form of the store's own temporaries, which the next write would replace.
+        RefusedCase{"filename", "\"~vm0A1B2C3D\"", "The name is reserved for temporary files"},
+        RefusedCase{"jsonfilename", "\"~VMdeadbeef\"", "The name is reserved for temporary files"},
+        RefusedCase{"SavePath", "\"B02\\\\~vm12345678\"", "The name is reserved for temporary files"}),
     [](const ::testing::TestParamInfo<RefusedCase>& c) {
       std::string name = std::string(c.param.field) + "_";
       for (char ch : c.param.value.substr(0, 24)) {
@@ -452,6 +483,76 @@ TEST_F(PageBridgeTest, InvalidCharactersKeepTheirPrecedenceOverTheRootCheck) {
   CaptureFields fields;
   fields.SavePath = "\"..\\\\a*b\"";
   EXPECT_EQ(Send(fields.Message())[2], "log Exception JSON parsing: Invalid characters in path");
+}
+
+// The shell's start page, as the launcher chooses it when the server runs.
+constexpr std::u16string_view kStartPage = u"http://localhost/www/corvale2/index.html";
+const std::string kForeignLine = "log 다른 출처의 메시지를 거부했습니다: ";
+
+struct SourceCase {
+  const char* name;
+  std::u16string source;  // the posting document's address
+  bool accepted;
+};
+
+void PrintTo(const SourceCase& c, std::ostream* out) { *out << c.name; }
+
+class MessageSources : public PageBridgeTest, public ::testing::WithParamInterface<SourceCase> {};
+
+TEST_P(MessageSources, OnlyTheStartPagesOriginIsHeard) {
+  const SourceCase& c = GetParam();
+  const std::u16string_view source = c.source;
+  EXPECT_EQ(bridge.AcceptsSource(&source, kStartPage), c.accepted);
+  EXPECT_EQ(host.effects, c.accepted ? Effects{} : Effects{kForeignLine + Utf16ToUtf8(c.source)});
+}
+
+// clang-format off
+INSTANTIATE_TEST_SUITE_P(PageBridge, MessageSources, ::testing::Values(
+    SourceCase{"TheStartPage",              u"http://localhost/www/corvale2/index.html", true},
+    SourceCase{"AnotherPageOfTheServer",    u"http://localhost/other/page.html?x=1#y", true},
+    SourceCase{"SchemeAndHostInCapitals",   u"HTTP://LocalHost/www/corvale2/", true},
+    SourceCase{"TheDefaultPortWritten",     u"http://localhost:80/www/", true},
+    SourceCase{"AnEmptyPort",               u"http://localhost:/www/", true},
+    SourceCase{"NoPath",                    u"http://localhost", true},
+    SourceCase{"QueryRightAfterTheHost",    u"http://localhost?x", true},
+    SourceCase{"TheLoopbackAddress",        u"http://127.0.0.1/www/corvale2/index.html", false},
+    SourceCase{"TheLoopbackOfIPv6",         u"http://[::1]/www/corvale2/index.html", false},
+    SourceCase{"AnotherPort",               u"http://localhost:8080/www/corvale2/index.html", false},
+    SourceCase{"APortThatWrapsTo80",        u"http://localhost:65616/", false},
+    SourceCase{"APortThatIsNoNumber",       u"http://localhost:8o/", false},
+    SourceCase{"Https",                     u"https://localhost/www/corvale2/index.html", false},
+    SourceCase{"AHostStartingWithIt",       u"http://localhost.evil/www/corvale2/index.html", false},
+    SourceCase{"AHostEndingWithIt",         u"http://evillocalhost/", false},
+    SourceCase{"ItsNameAsUserInformation",  u"http://localhost@evil/www/corvale2/index.html", false},
+    SourceCase{"UserInformationBeforeIt",   u"http://user:pass@localhost/www/corvale2/index.html", false},
+    SourceCase{"ABackslashEndsTheHost",     u"http://evil\\@localhost/", false},
+    SourceCase{"ItsNameWithATrailingDot",   u"http://localhost./", false},
+    SourceCase{"ItsNamePercentEncoded",     u"http://%6cocalhost/", false},
+    SourceCase{"NoSlashes",                 u"http:localhost/www/", false},
+    SourceCase{"ALeadingBlank",             u" http://localhost/", false},
+    SourceCase{"AFile",                     u"file:///C:/www/corvale2/index.html", false},
+    SourceCase{"AboutBlank",                u"about:blank", false},
+    SourceCase{"ADataAddress",              u"data:text/html,<p>localhost</p>", false},
+    SourceCase{"Empty",                     u"", false}),
+    CaseName());
+// clang-format on
+
+TEST_F(PageBridgeTest, EitherOfTheLauncherAddressesIsTheStartPage) {
+  const std::u16string_view index = kStartPage;
+  const std::u16string_view folder = u"http://localhost/www/corvale2/";
+  EXPECT_TRUE(bridge.AcceptsSource(&index, folder));
+  EXPECT_TRUE(bridge.AcceptsSource(&folder, index));
+  EXPECT_TRUE(host.effects.empty());
+}
+
+TEST_F(PageBridgeTest, UnknownOrUnreadableSourcesAreRefusedInOneLine) {
+  EXPECT_FALSE(bridge.AcceptsSource(nullptr, kStartPage));
+  // An address of any length, with line breaks in it, still makes one line of the log.
+  const std::u16string source = u"http://evil/\r\n" + std::u16string(600, u'a');
+  const std::u16string_view view = source;
+  EXPECT_FALSE(bridge.AcceptsSource(&view, kStartPage));
+  EXPECT_EQ(host.effects, (Effects{"log 출처를 알 수 없는 메시지를 거부했습니다.",
+                                   kForeignLine + "http://evil/??" + std::string(498, 'a') + "…"}));
 }
 
 TEST_F(PageBridgeTest, OnlyFailedRepliesAreLogged) {
